@@ -96,9 +96,9 @@ protected:
 TEST_F(TgxsHostileTest, FileUrlsNamingAPipeInEveryFormAreRefusedAtOnce) {
     ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     const std::string p = (dir_ / "fifo").string();
-    for (const std::string &source :
-         {p, "file://" + p, "file://" + p + "?x", "file://" + p + "#x", "file://" + p + "?a=1#b", "file://localhost" + p,
-          "file://LOCALHOST" + p + "?x", "file://127.0.0.1" + p, "file://127.0.0.1" + Escape(p) + "#frag"}) {
+    for (const std::string &source : {p, "file://" + p, "file://" + p + "?x", "file://" + p + "#x",
+             "file://" + p + "?a=1#b", "file://localhost" + p, "file://LOCALHOST" + p + "?x", "file://127.0.0.1" + p,
+             "file://127.0.0.1" + Escape(p) + "#frag"}) {
         SCOPED_TRACE(source);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(ReadGuarded(source), TgxsStatus::kNotRegularFile);
@@ -110,14 +110,14 @@ TEST_F(TgxsHostileTest, FileUrlsAreReadAsLibcurlWouldNameTheFile) {
     const fs::path doc = dir_ / "doc.json";
     WriteFile(doc, kDoc);
     for (const std::string &source : {"file://" + doc.string() + "?x=1", "file://" + doc.string() + "#top",
-                                      "file://localhost" + doc.string(), "file://127.0.0.1" + Escape(doc.string())}) {
+             "file://localhost" + doc.string(), "file://127.0.0.1" + Escape(doc.string())}) {
         TgxsReader r(source.c_str());
         EXPECT_EQ(r.status(), TgxsStatus::kOk) << source;
         EXPECT_EQ(r.title(), "T") << source;
     }
     // Another host, no path, and an escaped NUL that would cut the path short.
     for (const std::string &source :
-         {"file://example.org" + doc.string(), std::string("file://"), "file://" + doc.string() + "%00.png"}) {
+        {"file://example.org" + doc.string(), std::string("file://"), "file://" + doc.string() + "%00.png"}) {
         TgxsReader r(source.c_str());
         EXPECT_EQ(r.status(), TgxsStatus::kFetchFailed) << source;
     }
@@ -167,10 +167,8 @@ TEST_F(TgxsHostileTest, PathsAndFileUrlsToEveryKindOfFile) {
         for (const std::string &source : {c.path.string(), "file://" + Escape(c.path.string())}) {
             SCOPED_TRACE(source);
             const TgxsStatus status = ReadGuarded(source);
-            if (c.path == "/dev/tty" || c.path == "/proc/self/mem")
-                EXPECT_NE(status, TgxsStatus::kOk);
-            else
-                EXPECT_EQ(status, c.status) << velumi::tgxs::TgxsStatusText(status);
+            if (c.path == "/dev/tty" || c.path == "/proc/self/mem") EXPECT_NE(status, TgxsStatus::kOk);
+            else EXPECT_EQ(status, c.status) << velumi::tgxs::TgxsStatusText(status);
         }
     }
     EXPECT_TRUE(fs::exists(doc)) << "the source is never removed";
@@ -217,7 +215,7 @@ TEST_F(TgxsHostileTest, MillionsOfEmptyItemsAreWalkedNotKept) {
     EXPECT_FALSE(r.Parse(doc.data(), doc.size()));
     EXPECT_EQ(r.status(), TgxsStatus::kInvalidJson);
     for (const std::string bad : {"{\"items\":[{}, {} {}]}", "{\"x\":[1,]}", "{\"x\":\"\\q\"}", "{\"x\":tru}",
-                                  "{\"x\" 1}", "{\"x\":1,}", "{/* open", "{\"items\":[{\"page\":1.2.3}]}"}) {
+             "{\"x\" 1}", "{\"x\":1,}", "{/* open", "{\"items\":[{\"page\":1.2.3}]}"}) {
         EXPECT_FALSE(r.Parse(bad.data(), bad.size())) << bad;
         EXPECT_EQ(r.status(), TgxsStatus::kInvalidJson) << bad;
     }
@@ -247,9 +245,9 @@ TEST_F(TgxsHostileTest, UrlCredentialsAreNeverTraced) {
     const std::string port = std::to_string(server.port());
     LogCapture capture;
     for (const std::string &source :
-         {"http://alice:s3cr3t@127.0.0.1:" + port + "/doc.json", "http://alice:s3cr3t@127.0.0.1:" + port + "/absent",
-          "ftp://alice:s3cr3t@127.0.0.1:" + std::to_string(tgxs_test::UnusedLoopbackPort()) + "/doc.json",
-          std::string("gopher://alice:s3cr3t@127.0.0.1/x"), "HTTP://s3cr3t@127.0.0.1:" + port + "/doc.json?q=a@b"}) {
+        {"http://alice:s3cr3t@127.0.0.1:" + port + "/doc.json", "http://alice:s3cr3t@127.0.0.1:" + port + "/absent",
+            "ftp://alice:s3cr3t@127.0.0.1:" + std::to_string(tgxs_test::UnusedLoopbackPort()) + "/doc.json",
+            std::string("gopher://alice:s3cr3t@127.0.0.1/x"), "HTTP://s3cr3t@127.0.0.1:" + port + "/doc.json?q=a@b"}) {
         EXPECT_EQ(GetTgxsData(source.c_str()), 0);
     }
     for (const auto &line : capture.Lines()) {
